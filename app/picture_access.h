@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/memory.h"
 
 // The picture's bitmap, reached afresh from the main window each time.
 TBitmap* PictureBitmap();
@@ -29,7 +30,7 @@ TRowTable<TElement> CreateRowTable(int H, int W) {
     table.Rows.resize(static_cast<std::size_t>(H));
     table.Blocks.resize(static_cast<std::size_t>(H));
     for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-        table.Blocks[r] = std::make_unique<TElement[]>(static_cast<std::size_t>(W));
+        table.Blocks[r] = AllocateZeroed<TElement>(static_cast<std::size_t>(W));
         table.Rows[r] = table.Blocks[r].get();
     }
     return table;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "memory.h"
 #include "nearest_color.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool IsKnown(TPixelFormat format) {
 // Storage whose padding is zero and whose pixels the caller overwrites.
 std::unique_ptr<std::uint8_t[]> AllocateRows(int stride, int width, int height, int bytesPerPixel) {
     const auto size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    auto pixels = AllocateForOverwrite<std::uint8_t>(size);
     const int used = width * bytesPerPixel;
     if (stride > used)
         for (int y = 0; y < height; ++y)
@@ -42,8 +43,8 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
     const int stride = BytesPerLine(width, format);
     if (height > 0 && stride > std::numeric_limits<std::ptrdiff_t>::max() / height)
         throw std::bad_alloc();
-    pixels_ = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(stride) *
-                                               static_cast<std::size_t>(height));
+    pixels_ = AllocateZeroed<std::uint8_t>(static_cast<std::size_t>(stride) *
+                                           static_cast<std::size_t>(height));
     width_ = width;
     height_ = height;
     stride_ = stride;
@@ -56,7 +57,7 @@ TBitmap::TBitmap(const TBitmap& other)
       format_(other.format_),
       stride_(other.stride_) {
     const auto size = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
-    pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    pixels_ = AllocateForOverwrite<std::uint8_t>(size);
     if (size > 0)
         std::memcpy(pixels_.get(), other.pixels_.get(), size);
 }

@@ -39,9 +39,14 @@ int MaxDistance(const TPaletteEntry& e, int red, int green, int blue, int size) 
 TNearestColor::TNearestColor(const TPalette& palette)
     : cells_(std::size_t{1} << 18), answers_(256) {
     std::iota(answers_.begin(), answers_.end(), std::uint8_t{0});
-    std::array<std::uint8_t, 256> all{};
-    std::iota(all.begin(), all.end(), std::uint8_t{0});
-    Build(palette, all.data(), 256, 0, 0, 0, 256);
+    // A repeated colour never wins over its first entry, so only first entries compete.
+    std::array<std::uint8_t, 256> distinct{};
+    int count = 0;
+    for (std::size_t i = 0; i < 256; ++i)
+        if (std::find(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(i),
+                      palette[i]) == palette.begin() + static_cast<std::ptrdiff_t>(i))
+            distinct[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(i);
+    Build(palette, distinct.data(), count, 0, 0, 0, 256);
 }
 
 // Keeps only the candidates that can be nearest somewhere in the box: an entry whose nearest

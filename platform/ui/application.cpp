@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "dialogs.h"
 #include "form.h"
@@ -39,14 +40,17 @@ bool HasDisplay(int argc, char** argv) {
 }
 
 // A display that is named but cannot be reached makes Qt give up with a fatal message while
-// the application starts; say it in our one line instead.
+// the application starts; say it in our one line instead. What Qt says before that is held
+// back, and passed on only if the start succeeds.
+QStringList heldMessages;
+
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) {
         std::fputs(kNoDisplay, stderr);
         std::_Exit(1);
     }
     if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        heldMessages.append(message);
 }
 
 }  // namespace
@@ -59,6 +63,8 @@ TApplication::TApplication(int& argc, char** argv) : argc_(argc) {
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     qt_ = std::make_unique<QApplication>(argc_, argv);
     qInstallMessageHandler(previous);
+    for (const QString& message : std::exchange(heldMessages, {}))
+        qWarning("%s", qPrintable(message));
     Application = this;
 }
 

@@ -13,8 +13,22 @@
 
 namespace {
 
+// Centred on the screen once shown, when the window system knows its frame.
+class MessageDialog : public QDialog {
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
 void ShowBox(const std::string& text, bool error) {
-    QDialog box;
+    MessageDialog box;
     box.setWindowTitle(QString::fromStdString(ApplicationTitle()));
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                        Qt::MSWindowsFixedSizeDialogHint);
@@ -57,10 +71,6 @@ void ShowBox(const std::string& text, bool error) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    box.adjustSize();
-    QRect frame = box.frameGeometry();
-    frame.moveCenter(available.center());
-    box.move(frame.topLeft());
     ok->setFocus();
     // Escape rejects a QDialog, which closes it just as OK does.
     box.exec();
