@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 #include "app/Unit1.h"
@@ -27,6 +28,40 @@ void DragTo(QWidget* widget, QPoint to) {
     QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// Counts the picture's change signals while it lives, passing them on to the view.
+class ChangeCounter {
+  public:
+    ChangeCounter() : previous_(Form1->Image1->Picture()->OnChange) {
+        Form1->Image1->Picture()->OnChange = [this] {
+            ++count;
+            previous_();
+        };
+    }
+    ~ChangeCounter() { Form1->Image1->Picture()->OnChange = previous_; }
+    int count = 0;
+
+  private:
+    std::function<void()> previous_;
+};
+
+TRGBTriple PixelAt(const TBitmap& bitmap, int x, int y) {
+    const std::uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+TRGBTriple Triple(TColor c) {
+    return {BlueOf(c), GreenOf(c), RedOf(c)};
+}
+
+// Whether rows [from, to) of two bitmaps of one form hold the same pixel bytes.
+bool SameRows(const TBitmap& a, const TBitmap& b, int from, int to) {
+    const int bytes = a.Width() * (a.PixelFormat() == TPixelFormat::pf24bit ? 3 : 1);
+    for (int y = from; y < to; ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), static_cast<std::size_t>(bytes)) != 0)
+            return false;
+    return true;
 }
 
 QString Click(QWidget* button, Qt::Key close = Qt::Key_Return) {
@@ -56,6 +91,12 @@ class TestForm1 : public QObject {
     void button4ConvertsOnceAndShowsTheNearestIndex();
     void button1AfterButton4ShowsThePaletteColour();
     void failureReachesTheErrorBoxAndTheWindowGoesOn();
+    void button2PaintsAllButTheBottomRow();
+    void button3PaintsThenConverts();
+    void button2OnAnEightBitPicturePaintsThePaletteColour();
+    void button5ListsThePalette();
+    void failuresPartWayKeepWhatWasDone_data();
+    void failuresPartWayKeepWhatWasDone();
     void noDisplayIsSaidInOneLine_data();
     void noDisplayIsSaidInOneLine();
 
@@ -295,6 +336,143 @@ void TestForm1::failureReachesTheErrorBoxAndTheWindowGoesOn() {
     QCOMPARE(box.text, "Out of memory");
     QCOMPARE(Bitmap()->PixelFormat(), TPixelFormat::pf8bit);
     QCOMPARE(Click(form_->Button4), QString::fromUtf8("(0,0)的8bitCOLOR=246 "));
+}
+
+void TestForm1::button2PaintsAllButTheBottomRow() {
+    const TBitmap before = *Bitmap();
+    int changes = 0;
+    {
+        ChangeCounter counter;
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        changes = counter.count;
+    }
+    // One change a pixel, nothing batched; the switch to the form it has signals nothing.
+    QCOMPARE(changes, 305 * 257);
+    QCOMPARE(Bitmap()->PixelFormat(), TPixelFormat::pf24bit);
+    const TRGBTriple blue = {255, 0, 0};
+    for (int y = 0; y < 305; ++y)
+        for (int x = 0; x < 257; ++x)
+            QVERIFY(PixelAt(*Bitmap(), x, y) == blue);
+    QVERIFY(SameRows(*Bitmap(), before, 305, 306));
+    const QImage shown = form_->Image1->grab().toImage();
+    QCOMPARE(shown.pixelColor(256, 304), QColor(0, 0, 255));
+    const TRGBTriple kept = PixelAt(before, 0, 305);
+    QCOMPARE(shown.pixelColor(0, 305), QColor(kept.Red, kept.Green, kept.Blue));
+}
+
+void TestForm1::button3PaintsThenConverts() {
+    TBitmap expectedBottom = *Bitmap();
+    expectedBottom.SetPixelFormat(TPixelFormat::pf8bit);
+    // The colour picked before the press is the one used: grey, which the halftone palette
+    // holds at 246 + 2, a copy of default entry 12.
+    QTest::mouseClick(form_->ColorGrid1, Qt::LeftButton, {}, CellCentre(8));
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(Bitmap()->PixelFormat(), TPixelFormat::pf8bit);
+    for (int y = 0; y < 305; ++y)
+        for (int x = 0; x < 257; ++x)
+            QCOMPARE(int{Bitmap()->ScanLine(y)[x]}, 248);
+    QVERIFY(SameRows(*Bitmap(), expectedBottom, 305, 306));
+    QCOMPARE(form_->Image1->grab().toImage().pixelColor(10, 10), QColor(128, 128, 128));
+}
+
+void TestForm1::button2OnAnEightBitPicturePaintsThePaletteColour() {
+    TBitmap expected = *Bitmap();
+    expected.SetPixelFormat(TPixelFormat::pf8bit);
+    expected.SetPixelFormat(TPixelFormat::pf24bit);
+    QCOMPARE(Click(form_->Button4), QString::fromUtf8("(0,0)的8bitCOLOR=246 "));
+    QTest::mouseClick(form_->ColorGrid1, Qt::LeftButton, {}, CellCentre(9));
+    // While 8-bit, each painted pixel holds the index of the nearest entry: pure red, at
+    // 10 + 36 * 5 in the cube.
+    TCanvas* canvas = form_->Image1->Canvas();
+    canvas->SetPixel(0, 0, form_->ColorGrid1->ForegroundColor());
+    QCOMPARE(int{Bitmap()->ScanLine(0)[0]}, 190);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(Bitmap()->PixelFormat(), TPixelFormat::pf24bit);
+    for (int y = 0; y < 305; ++y)
+        for (int x = 0; x < 257; ++x)
+            QVERIFY(PixelAt(*Bitmap(), x, y) == Triple(RGBToColor(255, 0, 0)));
+    QVERIFY(SameRows(*Bitmap(), expected, 305, 306));
+    QCOMPARE(Click(form_->Button1), QString::fromUtf8("(0,0)的R=255 G=0 B=0"));
+}
+
+void TestForm1::button5ListsThePalette() {
+    TBitmap converted = *Bitmap();
+    converted.SetPixelFormat(TPixelFormat::pf8bit);
+    converted.SetPixelFormat(TPixelFormat::pf24bit);
+    TMemo* memo = form_->Memo1;
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClicks(memo, "typed first");
+
+    QTest::mouseClick(form_->Button5, Qt::LeftButton);
+    QCOMPARE(memo->Lines()->Count(), 1 + 256);
+    QCOMPARE(memo->Lines()->Strings(0), "typed first");
+    for (int r = 0; r < 256; ++r) {
+        const TPaletteEntry& e = kHalftonePalette[static_cast<std::size_t>(r)];
+        const QString expected = QString::fromUtf8("256色值%1 :B=%2 G=%3 R=%4 ")
+                                     .arg(r)
+                                     .arg(e.Blue, 3)
+                                     .arg(e.Green, 3)
+                                     .arg(e.Red, 3);
+        QCOMPARE(QString::fromStdString(memo->Lines()->Strings(1 + r)), expected);
+    }
+    QCOMPARE(QString::fromStdString(memo->Lines()->Strings(1 + 190)),
+             QString::fromUtf8("256色值190 :B=  0 G=  0 R=255 "));
+
+    QCOMPARE(Bitmap()->PixelFormat(), TPixelFormat::pf24bit);
+    for (int r = 0; r < 256; ++r) {
+        const TPaletteEntry& e = kHalftonePalette[static_cast<std::size_t>(r)];
+        for (int x = 0; x < 256; ++x)
+            QVERIFY(PixelAt(*Bitmap(), x, r) == (TRGBTriple{e.Blue, e.Green, e.Red}));
+        // The last column is not part of the stripes.
+        QVERIFY(PixelAt(*Bitmap(), 256, r) == PixelAt(converted, 256, r));
+    }
+    QVERIFY(SameRows(*Bitmap(), converted, 256, 306));
+    QCOMPARE(form_->Image1->grab().toImage().pixelColor(100, 190), QColor(255, 0, 0));
+
+    // A second press: the same 256 lines again, after the first.
+    const TBitmap afterFirst = *Bitmap();
+    QTest::mouseClick(form_->Button5, Qt::LeftButton);
+    QCOMPARE(memo->Lines()->Count(), 1 + 512);
+    for (int r = 0; r < 256; ++r)
+        QCOMPARE(memo->Lines()->Strings(257 + r), memo->Lines()->Strings(1 + r));
+    QVERIFY(SameRows(*Bitmap(), afterFirst, 0, 306));
+}
+
+void TestForm1::failuresPartWayKeepWhatWasDone_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("lines");
+    // Button5 asks, in order: the 8-bit storage (1), the 306 blocks of each table (2 to 613),
+    // the 24-bit storage (614), then one text a line (615 on).
+    QTest::newRow("Button3 converting") << "Button3" << 1 << 24 << 0;
+    QTest::newRow("Button5 converting") << "Button5" << 1 << 24 << 0;
+    QTest::newRow("Button5 first table") << "Button5" << 2 << 8 << 0;
+    QTest::newRow("Button5 second table") << "Button5" << 613 << 8 << 0;
+    QTest::newRow("Button5 back to 24-bit") << "Button5" << 614 << 8 << 0;
+    QTest::newRow("Button5 third line") << "Button5" << 617 << 24 << 2;
+    QTest::newRow("Button1 formatting") << "Button1" << 307 << 24 << 0;
+}
+
+void TestForm1::failuresPartWayKeepWhatWasDone() {
+    QFETCH(QString, button);
+    QFETCH(int, failAt);
+    QFETCH(int, format);
+    QFETCH(int, lines);
+    FailAllocationAfter(failAt);
+    const SeenBox box = ReadModalBox(
+        [&] { QTest::mouseClick(form_->findChild<TButton*>(button), Qt::LeftButton); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, "Out of memory");
+    QVERIFY(box.errorIcon);
+    QCOMPARE(AllocationsBeforeFailure(), 0);
+    QCOMPARE(static_cast<int>(Bitmap()->PixelFormat()), format);
+    QCOMPARE(form_->Memo1->Lines()->Count(), lines);
+    if (button == "Button3")  // the painting before the conversion stays
+        QVERIFY(PixelAt(*Bitmap(), 5, 5) == (TRGBTriple{255, 0, 0}));
+    // The window goes on working.
+    QTest::mouseClick(form_->Button5, Qt::LeftButton);
+    QCOMPARE(form_->Memo1->Lines()->Count(), lines + 256);
 }
 
 void TestForm1::noDisplayIsSaidInOneLine_data() {
