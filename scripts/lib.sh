@@ -4,7 +4,7 @@
 # Packages the build needs, the tests, and the program at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev clang-format xvfb xauth)
-RUN_PACKAGES=(fonts-dejavu-core fonts-noto-cjk)
+RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core fonts-noto-cjk)
 
 ensure_packages() {
     local missing=() package
