@@ -8,6 +8,7 @@
 
 #include "button.h"
 #include "dialogs.h"
+#include "memo.h"
 
 namespace {
 
@@ -90,8 +91,12 @@ void TForm::Build(TDefinition definition) {
         const auto handler = handlers_.find(button->OnClick().toStdString());
         if (handler == handlers_.end())
             throw std::logic_error("No handler named " + button->OnClick().toStdString());
-        connect(button, &QPushButton::clicked, this,
-                [button, run = handler->second] { RunHandler([&] { run(button); }); });
+        connect(button, &QPushButton::clicked, this, [this, button, run = handler->second] {
+            RunHandler([&] { run(button); });
+            // What the handler wrote into the text boxes is there when it has returned.
+            for (TMemo* memo : findChildren<TMemo*>())
+                memo->Lines()->Flush();
+        });
     }
 
     QWidget* first = nextInFocusChain();

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <stdexcept>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -23,18 +24,39 @@ void TMemo::SetScrollBars(const QString& bars) {
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
+bool TMemo::event(QEvent* event) {
+    lines_.Flush();
+    return QPlainTextEdit::event(event);
+}
+
 void TStrings::Add(const std::string& line) {
-    QTextDocument* document = memo_.document();
+    if (!hasPending_) {
+        hasPending_ = true;
+        pending_.clear();
+        // Lines added outside a handler still reach the document once the loop runs.
+        QTimer::singleShot(0, &memo_, [this] { Flush(); });
+    } else {
+        pending_ += QChar('\n');
+    }
+    pending_ += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+void TStrings::Flush() const {
+    if (!hasPending_)
+        return;
+    hasPending_ = false;
     // Straight through the document: the editor's own append also moves its cursor and
-    // scrolls, which costs more with every line already there.
-    QTextCursor cursor(document);
+    // scrolls, and lays out the last screenful of lines again for every line.
+    QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
-    if (!cursor.block().text().isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    if (cursor.block().length() > 1)
+        pending_.prepend(QChar('\n'));
+    cursor.insertText(pending_);
+    pending_.clear();
 }
 
 int TStrings::Count() const {
+    Flush();
     const QTextDocument* document = memo_.document();
     const int blocks = document->blockCount();
     return document->lastBlock().text().isEmpty() ? blocks - 1 : blocks;

@@ -7,6 +7,9 @@
 class TMemo;
 
 // The lines of a memo: its paragraphs, without the empty one that a final line break leaves.
+// Added lines wait in a buffer and reach the document together, in one edit, when the
+// handler that added them returns, when the lines are read, or when the memo next handles an
+// event: the editor then lays them out and rescrolls once, not once a line.
 class TStrings {
   public:
     explicit TStrings(TMemo& memo) : memo_(memo) {}
@@ -17,9 +20,14 @@ class TStrings {
     void Add(const std::string& line);
     int Count() const;
     std::string Strings(int index) const;
+    // Writes the waiting lines into the document.
+    void Flush() const;
 
   private:
     TMemo& memo_;
+    // The waiting lines, each but the first after a line break.
+    mutable QString pending_;
+    mutable bool hasPending_ = false;
 };
 
 // An editable multi-line text box whose lines wrap at its width. Tab moves the focus on.
@@ -40,6 +48,9 @@ class TMemo : public QPlainTextEdit {
     void SetScrollBars(const QString& bars);
     QString ImeName() const { return imeName_; }
     void SetImeName(const QString& name) { imeName_ = name; }
+
+  protected:
+    bool event(QEvent* event) override;
 
   private:
     TStrings lines_{*this};

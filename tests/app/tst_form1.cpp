@@ -404,6 +404,8 @@ void TestForm1::button5ListsThePalette() {
     QTest::keyClicks(memo, "typed first");
 
     QTest::mouseClick(form_->Button5, Qt::LeftButton);
+    // In the editor's document as soon as the handler has returned.
+    QCOMPARE(memo->document()->blockCount(), 1 + 256);
     QCOMPARE(memo->Lines()->Count(), 1 + 256);
     QCOMPARE(memo->Lines()->Strings(0), "typed first");
     for (int r = 0; r < 256; ++r) {

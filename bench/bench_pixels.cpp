@@ -1,0 +1,136 @@
+// The graphics core beside Qt's own image code, on the photograph (arg 0) and on a 4k
+// picture of many colours (arg 1).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <cstring>
+
+#include "bench_support.h"
+#include "platform/graphics/nearest_color.h"
+
+namespace {
+
+void PerPixel(benchmark::State& state, const TBitmap& picture) {
+    const auto pixels = static_cast<double>(picture.Width()) * picture.Height();
+    state.counters["per_pixel"] =
+        benchmark::Counter(pixels * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+QList<QRgb> HalftoneTable() {
+    QList<QRgb> table;
+    for (const TPaletteEntry& e : kHalftonePalette)
+        table.append(qRgb(e.Red, e.Green, e.Blue));
+    return table;
+}
+
+QImage AsQImage(const TBitmap& bitmap) {
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB888);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const std::uint8_t* src = bitmap.ScanLine(y);
+        uchar* dst = image.scanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            dst[3 * x] = src[3 * x + 2];
+            dst[3 * x + 1] = src[3 * x + 1];
+            dst[3 * x + 2] = src[3 * x];
+        }
+    }
+    return image;
+}
+
+// Making the matcher, which works out nothing yet; then working out the whole cube, which a
+// picture pays for only in the part of the cube it uses.
+void BM_NearestTableBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        TNearestColor matcher(kHalftonePalette);
+        benchmark::DoNotOptimize(&matcher);
+    }
+}
+BENCHMARK(BM_NearestTableBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_NearestResolveAll(benchmark::State& state) {
+    for (auto _ : state) {
+        TNearestColor matcher(kHalftonePalette);
+        matcher.ResolveAll();
+        benchmark::DoNotOptimize(&matcher);
+    }
+}
+BENCHMARK(BM_NearestResolveAll)->Unit(benchmark::kMillisecond);
+
+void BM_Convert24To8(benchmark::State& state) {
+    const TBitmap& source = Picture(static_cast<int>(state.range(0)));
+    // The steady state: every cell the picture uses worked out already.
+    TNearestColor::Halftone().ResolveAll();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBitmap bitmap = source;
+        state.ResumeTiming();
+        bitmap.SetPixelFormat(TPixelFormat::pf8bit);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    PerPixel(state, source);
+}
+BENCHMARK(BM_Convert24To8)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_QImageConvert24To8(benchmark::State& state) {
+    const QImage source = AsQImage(Picture(static_cast<int>(state.range(0))));
+    const QList<QRgb> table = HalftoneTable();
+    for (auto _ : state) {
+        QImage converted = source.convertToFormat(QImage::Format_Indexed8, table);
+        benchmark::DoNotOptimize(converted.constBits());
+    }
+    PerPixel(state, Picture(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_QImageConvert24To8)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Convert8To24(benchmark::State& state) {
+    TBitmap source = Picture(static_cast<int>(state.range(0)));
+    source.SetPixelFormat(TPixelFormat::pf8bit);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBitmap bitmap = source;
+        state.ResumeTiming();
+        bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    PerPixel(state, source);
+}
+BENCHMARK(BM_Convert8To24)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_QImageConvert8To24(benchmark::State& state) {
+    const QImage source = AsQImage(Picture(static_cast<int>(state.range(0))))
+                              .convertToFormat(QImage::Format_Indexed8, HalftoneTable());
+    for (auto _ : state) {
+        QImage converted = source.convertToFormat(QImage::Format_RGB888);
+        benchmark::DoNotOptimize(converted.constBits());
+    }
+    PerPixel(state, Picture(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_QImageConvert8To24)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Qt's per-pixel write over the same 305 x 257 pixels the fill commands paint.
+void QImageSetPixel(benchmark::State& state, QImage::Format format) {
+    QImage image(257, 306, format);
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(HalftoneTable());
+    const uint value = format == QImage::Format_Indexed8 ? 190u : qRgb(0, 0, 255);
+    for (auto _ : state) {
+        for (int y = 0; y < 305; ++y)
+            for (int x = 0; x < 257; ++x)
+                image.setPixel(x, y, value);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["per_pixel"] =
+        benchmark::Counter(305.0 * 257 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_QImageSetPixel24(benchmark::State& state) {
+    QImageSetPixel(state, QImage::Format_RGB888);
+}
+void BM_QImageSetPixel8(benchmark::State& state) {
+    QImageSetPixel(state, QImage::Format_Indexed8);
+}
+BENCHMARK(BM_QImageSetPixel24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QImageSetPixel8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
