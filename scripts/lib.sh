@@ -3,7 +3,7 @@
 
 # Packages the build needs, the tests, and the program at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev clang-format xvfb xauth)
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb xauth)
 RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core fonts-noto-cjk)
 
 ensure_packages() {

@@ -9,7 +9,9 @@ class TMemo;
 // The lines of a memo: its paragraphs, without the empty one that a final line break leaves.
 // Added lines wait in a buffer and reach the document together, in one edit, when the
 // handler that added them returns, when the lines are read, or when the memo next handles an
-// event: the editor then lays them out and rescrolls once, not once a line.
+// event: the editor then lays them out and rescrolls once, not once a line. Added lines are
+// not undoable and clear the undo history, as the editor's own undo would otherwise hold
+// every line ever added.
 class TStrings {
   public:
     explicit TStrings(TMemo& memo) : memo_(memo) {}

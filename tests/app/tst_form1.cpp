@@ -97,6 +97,8 @@ class TestForm1 : public QObject {
     void button5ListsThePalette();
     void failuresPartWayKeepWhatWasDone_data();
     void failuresPartWayKeepWhatWasDone();
+    void everyFailurePointIsReportedAndKept_data();
+    void everyFailurePointIsReportedAndKept();
     void noDisplayIsSaidInOneLine_data();
     void noDisplayIsSaidInOneLine();
 
@@ -475,6 +477,59 @@ void TestForm1::failuresPartWayKeepWhatWasDone() {
     // The window goes on working.
     QTest::mouseClick(form_->Button5, Qt::LeftButton);
     QCOMPARE(form_->Memo1->Lines()->Count(), lines + 256);
+}
+
+void TestForm1::everyFailurePointIsReportedAndKept_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("startFormat");
+    QTest::newRow("Button1") << "Button1" << 24;
+    QTest::newRow("Button2 on 8-bit") << "Button2" << 8;
+    QTest::newRow("Button3") << "Button3" << 24;
+    QTest::newRow("Button4") << "Button4" << 24;
+    QTest::newRow("Button5") << "Button5" << 24;
+}
+
+// Fails the n-th request for memory, for n = 1, 2, ... until the command gets through. Each
+// time the error box says so, the window goes on, and what the command did before the
+// failure stays: its format switches and the lines it appended. Under the sanitizers a table
+// or text not released on the way out shows as a leak.
+void TestForm1::everyFailurePointIsReportedAndKept() {
+    QFETCH(QString, button);
+    QFETCH(int, startFormat);
+    auto* target = form_->findChild<TButton*>(button);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        Bitmap()->SetPixelFormat(static_cast<TPixelFormat>(startFormat));
+        form_->Memo1->clear();
+        FailAllocationAfter(n);
+        const SeenBox box = ReadModalBox([&] { QTest::mouseClick(target, Qt::LeftButton); });
+        const bool failed = AllocationsBeforeFailure() == 0;
+        FailAllocationAfter(0);
+        if (!failed) {
+            // Got through: the read-out commands showed their message, the rest none.
+            QCOMPARE(box.shown, button == "Button1" || button == "Button4");
+            QVERIFY(!box.errorIcon);
+            break;
+        }
+        ++failures;
+        QVERIFY2(box.shown && box.errorIcon, qPrintable(QString("at %1").arg(n)));
+        QCOMPARE(box.text, "Out of memory");
+        const int lines = form_->Memo1->Lines()->Count();
+        if (button == "Button5") {
+            // 1: to 8-bit; 2 to 613: the two tables; 614: back to 24-bit; then a text a line.
+            const int expectedFormat = n == 1 || n >= 615 ? 24 : 8;
+            QCOMPARE(static_cast<int>(Bitmap()->PixelFormat()), expectedFormat);
+            QCOMPARE(lines, std::max(0, n - 615));
+        } else {
+            QCOMPARE(lines, 0);
+        }
+        if (button == "Button4")
+            QCOMPARE(static_cast<int>(Bitmap()->PixelFormat()), n == 1 ? 24 : 8);
+    }
+    const QMap<QString, int> expected = {
+        {"Button1", 307}, {"Button2", 1}, {"Button3", 1}, {"Button4", 308}, {"Button5", 870}};
+    QCOMPARE(failures, expected[button]);
+    qInfo("%s: %d failures injected", qPrintable(button), failures);
 }
 
 void TestForm1::noDisplayIsSaidInOneLine_data() {

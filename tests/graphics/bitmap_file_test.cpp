@@ -102,6 +102,11 @@ struct Malformed {
     std::string message;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Malformed& m, std::ostream* os) {
+    *os << m.name;
+}
+
 class MalformedEntry : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedEntry, IsRefusedWithItsMessage) {

@@ -50,7 +50,7 @@ inline SeenBox ReadModalBox(const std::function<void()>& action, Qt::Key key = Q
             target = box;
         QTest::keyClick(target, key);
     });
-    poll.start(10);
+    poll.start(0);
     action();
     poll.stop();
     return seen;
