@@ -3,7 +3,8 @@
 
 # Packages the build needs, the tests, and the program at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb xauth)
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb xauth
+    desktop-file-utils dpkg-dev file dbus-daemon)
 RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core fonts-noto-cjk)
 
 ensure_packages() {

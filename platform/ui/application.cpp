@@ -75,6 +75,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     QApplication::setWindowIcon(QIcon(":/pixel-access/MAINICON.png"));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName("pixel-access");
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
