@@ -29,6 +29,16 @@ bool TMemo::event(QEvent* event) {
     return QPlainTextEdit::event(event);
 }
 
+void TMemo::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    inputMethod_.Enter(TInputMethodSwitch::EngineFor(imeName_));
+}
+
+void TMemo::focusOutEvent(QFocusEvent* event) {
+    inputMethod_.Leave();
+    QPlainTextEdit::focusOutEvent(event);
+}
+
 void TStrings::Add(const std::string& line) {
     if (!hasPending_) {
         hasPending_ = true;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "input_method.h"
+
 class TMemo;
 
 // The lines of a memo: its paragraphs, without the empty one that a final line break leaves.
@@ -33,7 +35,8 @@ class TStrings {
 };
 
 // An editable multi-line text box whose lines wrap at its width. Tab moves the focus on.
-// ImeName names the input method the user's keyboard should switch to in it.
+// ImeName names the input method the keyboard switches to while the box has the focus; the
+// one that was current comes back when it loses the focus.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString ScrollBars READ ScrollBars WRITE SetScrollBars)
@@ -53,9 +56,12 @@ class TMemo : public QPlainTextEdit {
 
   protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     TStrings lines_{*this};
     QString scrollBars_ = "ssNone";
     QString imeName_;
+    TInputMethodSwitch inputMethod_;
 };

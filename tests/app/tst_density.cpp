@@ -9,14 +9,14 @@
 class TestDensity : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void everythingScalesByTheRatio();
     void captionsFitTheirButtons();
     void photographAndGridAreDrawnAtTheDensity();
 
-private:
+  private:
     double ratio_ = 1;
     std::unique_ptr<TForm1> form_;
 };
