@@ -97,6 +97,7 @@ class TestForm1 : public QObject {
     void button5ListsThePalette();
     void failuresPartWayKeepWhatWasDone_data();
     void failuresPartWayKeepWhatWasDone();
+    void theIconIsCompiledIn();
     void everyFailurePointIsReportedAndKept_data();
     void everyFailurePointIsReportedAndKept();
     void noDisplayIsSaidInOneLine_data();
@@ -477,6 +478,16 @@ void TestForm1::failuresPartWayKeepWhatWasDone() {
     // The window goes on working.
     QTest::mouseClick(form_->Button5, Qt::LeftButton);
     QCOMPARE(form_->Memo1->Lines()->Count(), lines + 256);
+}
+
+void TestForm1::theIconIsCompiledIn() {
+    // MAINICON, which the application gives its windows, is the 256-pixel icon installed in
+    // the hicolor theme.
+    const QImage compiled(":/pixel-access/MAINICON.png");
+    const QImage installed(PIXEL_ACCESS_SOURCE_DIR "/resources/icons/256.png");
+    QVERIFY(!compiled.isNull());
+    QCOMPARE(compiled.size(), QSize(256, 256));
+    QCOMPARE(compiled, installed);
 }
 
 void TestForm1::everyFailurePointIsReportedAndKept_data() {
