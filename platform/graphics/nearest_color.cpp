@@ -58,9 +58,10 @@ std::uint32_t TNearestColor::Resolve(std::size_t cell) const {
         Prune(distinct_, red, green, blue, kRegionSize, kept);
         const auto n = static_cast<std::size_t>(kept.count);
         region.start = static_cast<std::uint32_t>(regionPool_.size());
-        region.count = static_cast<std::uint32_t>(n);
         for (const std::int32_t* channel : {kept.red, kept.green, kept.blue, kept.index})
             regionPool_.insert(regionPool_.end(), channel, channel + n);
+        // Only now: should an insert above run out of memory, the region is found again.
+        region.count = static_cast<std::uint32_t>(n);
     }
     std::int32_t* pool = regionPool_.data() + region.start;
     const TCandidates candidates = {pool, pool + region.count, pool + 2 * region.count,

@@ -9,7 +9,7 @@
 #include "palette.h"
 
 // Finds the palette entry nearest to a colour: the smallest squared distance in red, green
-// and blue, ties going to the lowest index. The answer is exact; a lookup costs two table
+// and blue, ties going to the lowest index. The answer is exact; a lookup costs a few table
 // reads instead of a scan of 256 entries.
 //
 // The colour cube is cut into 4 x 4 x 4 cells. A cell that only one entry can be nearest to
