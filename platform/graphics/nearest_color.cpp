@@ -31,6 +31,7 @@ TNearestColor::TNearestColor(const TPalette& palette)
     distinct_ = distinctStore_.View();
     // Room for every block there could be; only the pages that blocks fill are ever touched.
     answers_.reserve(256 + 64 * (std::size_t{1} << 18));
+    regionPool_.reserve(4 * kMaxCandidates * regions_.size());
     answers_.resize(256);
     std::iota(answers_.begin(), answers_.end(), std::uint8_t{0});
     // A repeated colour never wins over its first entry, so only first entries compete.
