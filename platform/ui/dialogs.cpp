@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +43,12 @@ void ShowBox(const std::string& text, bool error) {
     label->setObjectName("MessageText");
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setMaximumWidth(available.width() / 2);
+    // Wrapped at half the screen's width, and only there: left to itself a wrapping label
+    // breaks even a short text into two lines.
+    const int wrapAt = available.width() / 2;
+    label->setMaximumWidth(wrapAt);
+    label->setMinimumWidth(
+        std::min(wrapAt, label->fontMetrics().horizontalAdvance(label->text()) + 2));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* ok = new QPushButton("OK", &box);
     ok->setObjectName("OkButton");

@@ -18,6 +18,7 @@ struct SeenBox {
     bool errorIcon = false;
     QRect frame;
     int textMaximumWidth = 0;
+    int textLines = 0;
 };
 
 // Runs `action`, which is expected to open a modal box; reads the box as a user would see it
@@ -41,6 +42,7 @@ inline SeenBox ReadModalBox(const std::function<void()>& action, Qt::Key key = Q
         if (auto* label = box->findChild<QLabel*>("MessageText")) {
             seen.text = label->text();
             seen.textMaximumWidth = label->maximumWidth();
+            seen.textLines = label->height() / label->fontMetrics().lineSpacing();
         }
         for (auto* button : box->findChildren<QPushButton*>())
             seen.buttons << button->text();

@@ -58,6 +58,7 @@ void TestControls::messageBox() {
     QVERIFY(!seen.errorIcon);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(seen.textMaximumWidth, screen.width() / 2);
+    QCOMPARE(seen.textLines, 1);
     QVERIFY2((seen.frame.center() - screen.center()).manhattanLength() <= 2,
              qPrintable(QString("%1,%2 %3x%4 in %5x%6")
                             .arg(seen.frame.x())
@@ -67,6 +68,11 @@ void TestControls::messageBox() {
                             .arg(screen.width())
                             .arg(screen.height())));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // A text wider than half the screen wraps there.
+    const std::string longText(400, 'x');
+    const SeenBox wrapped = ReadModalBox([&] { ShowMessage(longText + " " + longText); });
+    QVERIFY(wrapped.textLines >= 2);
+    QCOMPARE(wrapped.textMaximumWidth, screen.width() / 2);
 }
 
 void TestControls::errorBoxShowsWhatEscapedAHandler_data() {
