@@ -48,8 +48,8 @@ void ShowPixel8bit() {
 }
 
 void FillWithGridColor() {
-    const int H = Form1->Image1->Picture()->Bitmap()->Height();
-    const int W = Form1->Image1->Picture()->Bitmap()->Width();
+    const int H = PictureBitmap()->Height();
+    const int W = PictureBitmap()->Width();
     for (int y = 0; y < H - 1; ++y)
         for (int x = 0; x < W; ++x)
             Form1->Image1->Canvas()->SetPixel(x, y, Form1->ColorGrid1->ForegroundColor());

@@ -5,16 +5,14 @@
 #include <QImage>
 #include <cstring>
 
+#include "bench_counters.h"
 #include "bench_support.h"
 #include "platform/graphics/nearest_color.h"
 
 namespace {
 
 void PerPixel(benchmark::State& state, const TBitmap& picture) {
-    const auto pixels = static_cast<double>(picture.Width()) * picture.Height();
-    state.counters["per_pixel"] =
-        benchmark::Counter(pixels * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerPixel(state, static_cast<double>(picture.Width()) * picture.Height());
 }
 
 QList<QRgb> HalftoneTable() {
@@ -120,9 +118,7 @@ void QImageSetPixel(benchmark::State& state, QImage::Format format) {
                 image.setPixel(x, y, value);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["per_pixel"] =
-        benchmark::Counter(305.0 * 257 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerPixel(state, 305.0 * 257);
 }
 void BM_QImageSetPixel24(benchmark::State& state) {
     QImageSetPixel(state, QImage::Format_RGB888);

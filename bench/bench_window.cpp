@@ -9,15 +9,14 @@
 
 #include "app/Unit1.h"
 #include "app/picture_access.h"
+#include "bench_counters.h"
 
 namespace {
 
 constexpr double kPaintedPixels = 305.0 * 257;
 
 void PerPaintedPixel(benchmark::State& state) {
-    state.counters["per_pixel"] =
-        benchmark::Counter(kPaintedPixels * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerPixel(state, kPaintedPixels);
 }
 
 // A fresh main window for each benchmark, shown, with the picture as stored.
@@ -86,9 +85,7 @@ void BM_RowFill8(benchmark::State& state) {
                 table.Rows[static_cast<std::size_t>(r)][x] = static_cast<std::uint8_t>(r);
         benchmark::ClobberMemory();
     }
-    state.counters["per_pixel"] =
-        benchmark::Counter(256.0 * 256 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerPixel(state, 256.0 * 256);
 }
 BENCHMARK(BM_RowFill8)->Unit(benchmark::kMicrosecond);
 

@@ -100,7 +100,3 @@ int TApplication::Run() {
     forms_.front()->show();
     return QApplication::exec();
 }
-
-std::string TApplication::Title() const {
-    return ApplicationTitle();
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 class QApplication;
@@ -37,7 +36,6 @@ class TApplication {
     // Shows the main window and runs the event loop until it is closed; the exit status.
     int Run();
 
-    std::string Title() const;
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
   private:
