@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <cstring>
+#include <vector>
 
 #include "bench_counters.h"
 #include "bench_support.h"
+#include "platform/graphics/halftone_kernel.h"
 #include "platform/graphics/nearest_color.h"
 
 namespace {
@@ -55,10 +57,29 @@ void BM_NearestResolveAll(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestResolveAll)->Unit(benchmark::kMillisecond);
 
-void BM_Convert24To8(benchmark::State& state) {
-    const TBitmap& source = Picture(static_cast<int>(state.range(0)));
-    // The steady state: every cell the picture uses worked out already.
-    TNearestColor::Halftone().ResolveAll();
+// The lookup tables, which single pixels written in 8-bit form go through, and which rows go
+// through where the processor runs no halftone kernel: every pixel of the picture, with every
+// cell it uses worked out already.
+void BM_NearestTableLookup(benchmark::State& state, int which) {
+    TBitmap source = Picture(which);
+    const TNearestColor& matcher = TNearestColor::Halftone();
+    matcher.ResolveAll();
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(source.Width()));
+    for (auto _ : state) {
+        for (int y = 0; y < source.Height(); ++y) {
+            const std::uint8_t* bgr = source.ScanLine(y);
+            for (int x = 0; x < source.Width(); ++x, bgr += 3)
+                indices[static_cast<std::size_t>(x)] = matcher.Find(bgr[2], bgr[1], bgr[0]);
+            benchmark::DoNotOptimize(indices.data());
+        }
+    }
+    PerPixel(state, source);
+}
+BENCHMARK_CAPTURE(BM_NearestTableLookup, photo, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NearestTableLookup, 4k, 1)->Unit(benchmark::kMicrosecond);
+
+void BM_Convert24To8(benchmark::State& state, int which) {
+    const TBitmap& source = Picture(which);
     for (auto _ : state) {
         state.PauseTiming();
         TBitmap bitmap = source;
@@ -68,21 +89,43 @@ void BM_Convert24To8(benchmark::State& state) {
     }
     PerPixel(state, source);
 }
-BENCHMARK(BM_Convert24To8)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Convert24To8, photo, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Convert24To8, 4k, 1)->Unit(benchmark::kMicrosecond);
 
-void BM_QImageConvert24To8(benchmark::State& state) {
-    const QImage source = AsQImage(Picture(static_cast<int>(state.range(0))));
+// The narrower kernel alone, which processors without AVX-512 get.
+void BM_HalftoneKernelAvx2(benchmark::State& state, int which) {
+    TBitmap source = Picture(which);
+    const THalftoneKernel kernel = HalftoneKernelAvx2();
+    if (!kernel) {
+        state.SkipWithError("this processor lacks AVX2");
+        return;
+    }
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(source.Width()));
+    for (auto _ : state) {
+        for (int y = 0; y < source.Height(); ++y) {
+            kernel(source.ScanLine(y), indices.data(), source.Width());
+            benchmark::DoNotOptimize(indices.data());
+        }
+    }
+    PerPixel(state, source);
+}
+BENCHMARK_CAPTURE(BM_HalftoneKernelAvx2, photo, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HalftoneKernelAvx2, 4k, 1)->Unit(benchmark::kMicrosecond);
+
+void BM_QImageConvert24To8(benchmark::State& state, int which) {
+    const QImage source = AsQImage(Picture(which));
     const QList<QRgb> table = HalftoneTable();
     for (auto _ : state) {
         QImage converted = source.convertToFormat(QImage::Format_Indexed8, table);
         benchmark::DoNotOptimize(converted.constBits());
     }
-    PerPixel(state, Picture(static_cast<int>(state.range(0))));
+    PerPixel(state, Picture(which));
 }
-BENCHMARK(BM_QImageConvert24To8)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_QImageConvert24To8, photo, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_QImageConvert24To8, 4k, 1)->Unit(benchmark::kMicrosecond);
 
-void BM_Convert8To24(benchmark::State& state) {
-    TBitmap source = Picture(static_cast<int>(state.range(0)));
+void BM_Convert8To24(benchmark::State& state, int which) {
+    TBitmap source = Picture(which);
     source.SetPixelFormat(TPixelFormat::pf8bit);
     for (auto _ : state) {
         state.PauseTiming();
@@ -93,18 +136,20 @@ void BM_Convert8To24(benchmark::State& state) {
     }
     PerPixel(state, source);
 }
-BENCHMARK(BM_Convert8To24)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Convert8To24, photo, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Convert8To24, 4k, 1)->Unit(benchmark::kMicrosecond);
 
-void BM_QImageConvert8To24(benchmark::State& state) {
-    const QImage source = AsQImage(Picture(static_cast<int>(state.range(0))))
-                              .convertToFormat(QImage::Format_Indexed8, HalftoneTable());
+void BM_QImageConvert8To24(benchmark::State& state, int which) {
+    const QImage source =
+        AsQImage(Picture(which)).convertToFormat(QImage::Format_Indexed8, HalftoneTable());
     for (auto _ : state) {
         QImage converted = source.convertToFormat(QImage::Format_RGB888);
         benchmark::DoNotOptimize(converted.constBits());
     }
-    PerPixel(state, Picture(static_cast<int>(state.range(0))));
+    PerPixel(state, Picture(which));
 }
-BENCHMARK(BM_QImageConvert8To24)->ArgName("4k")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_QImageConvert8To24, photo, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_QImageConvert8To24, 4k, 1)->Unit(benchmark::kMicrosecond);
 
 // Qt's per-pixel write over the same 305 x 257 pixels the fill commands paint.
 void QImageSetPixel(benchmark::State& state, QImage::Format format) {

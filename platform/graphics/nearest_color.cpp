@@ -34,6 +34,8 @@ TNearestColor::TNearestColor(const TPalette& palette)
     regionPool_.reserve(4 * kMaxCandidates * regions_.size());
     answers_.resize(256);
     std::iota(answers_.begin(), answers_.end(), std::uint8_t{0});
+    if (palette == kHalftonePalette)
+        kernel_ = FastestHalftoneKernel();
     // A repeated colour never wins over its first entry, so only first entries compete.
     for (std::size_t i = 0; i < 256; ++i) {
         const auto first = std::find(palette.begin(), palette.end(), palette[i]);
@@ -152,6 +154,10 @@ std::uint32_t TNearestColor::SolveCell(const TCandidates& candidates, int red, i
 }
 
 void TNearestColor::MapPixels(const std::uint8_t* bgr, std::uint8_t* indices, int count) const {
+    if (kernel_) {
+        kernel_(bgr, indices, count);
+        return;
+    }
     for (int x = 0; x < count; ++x, bgr += 3)
         indices[x] = Find(bgr[2], bgr[1], bgr[0]);
 }

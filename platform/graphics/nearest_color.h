@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "halftone_kernel.h"
 #include "palette.h"
 
 // Finds the palette entry nearest to a colour: the smallest squared distance in red, green
@@ -107,4 +108,6 @@ class TNearestColor {
     std::unique_ptr<std::uint32_t[], TFree> cells_;
     // answers_[i] == i for i < 256, so a one-answer cell's offset is its answer; blocks follow.
     mutable std::vector<std::uint8_t> answers_;
+    // Maps whole rows where the palette is the halftone one and the processor runs a kernel.
+    THalftoneKernel kernel_ = nullptr;
 };
