@@ -1,5 +1,5 @@
-// The first conversion of the photograph to the 8-bit form in a fresh process, the nearest-
-// colour tables it needs included: prints the time in microseconds.
+// The first conversion of the photograph to the 8-bit form in a fresh process, making the
+// matcher and whatever tables it needs included: prints the time in microseconds.
 #include <chrono>
 #include <cstdio>
 

@@ -33,7 +33,9 @@ class TNearestColor {
         return answers_[(entry & kOffsetMask) + (code & (entry >> kMaskShift) & 63u)];
     }
 
-    // Maps `count` blue-green-red pixels to palette indices.
+    // Maps `count` blue-green-red pixels to palette indices: for the halftone palette by one of
+    // the vector kernels where the processor runs one (the same answers, no tables), else
+    // through the tables.
     void MapPixels(const std::uint8_t* bgr, std::uint8_t* indices, int count) const;
 
     // Works out every cell now rather than on first use.
