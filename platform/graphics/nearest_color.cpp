@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::size_t kRegions = std::size_t{1} << 12;
+constexpr std::size_t kCells = std::size_t{1} << 18;
 constexpr int kCellSize = 4;
 constexpr int kRegionSize = 16;
 
@@ -23,15 +25,14 @@ int FarthestSquared(int c, int lo, int hi) {
 }  // namespace
 
 TNearestColor::TNearestColor(const TPalette& palette)
-    : regions_(std::size_t{1} << 12),
-      cells_(
-          static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << 18, sizeof(std::uint32_t)))) {
-    if (!cells_)
+    : regions_(static_cast<TRegion*>(std::calloc(kRegions, sizeof(TRegion)))),
+      cells_(static_cast<std::uint32_t*>(std::calloc(kCells, sizeof(std::uint32_t)))) {
+    if (!regions_ || !cells_)
         throw std::bad_alloc();
     distinct_ = distinctStore_.View();
     // Room for every block there could be; only the pages that blocks fill are ever touched.
-    answers_.reserve(256 + 64 * (std::size_t{1} << 18));
-    regionPool_.reserve(4 * kMaxCandidates * regions_.size());
+    answers_.reserve(256 + 64 * kCells);
+    regionPool_.reserve(4 * kMaxCandidates * kRegions);
     answers_.resize(256);
     std::iota(answers_.begin(), answers_.end(), std::uint8_t{0});
     if (palette == kHalftonePalette)
@@ -80,7 +81,7 @@ std::uint32_t TNearestColor::Resolve(std::size_t cell) const {
 }
 
 void TNearestColor::ResolveAll() const {
-    for (std::size_t cell = 0; cell < (std::size_t{1} << 18); ++cell)
+    for (std::size_t cell = 0; cell < kCells; ++cell)
         if (cells_[cell] == kUnresolved)
             Resolve(cell);
 }

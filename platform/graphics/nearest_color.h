@@ -67,8 +67,9 @@ class TNearestColor {
         return code;
     }();
 
+    // Zeroed storage from calloc: pages no lookup reaches are never touched.
     struct TFree {
-        void operator()(std::uint32_t* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
 
     // Candidates in index order, their channels side by side so that loops over them
@@ -91,8 +92,8 @@ class TNearestColor {
     // Where a region's candidates lie in regionPool_ (4 channels of `count` each); count 0
     // until they are found.
     struct TRegion {
-        std::uint32_t start = 0;
-        std::uint32_t count = 0;
+        std::uint32_t start;
+        std::uint32_t count;
     };
 
     std::uint32_t Resolve(std::size_t cell) const;
@@ -102,7 +103,7 @@ class TNearestColor {
 
     TCandidateStore distinctStore_;
     TCandidates distinct_{};
-    mutable std::vector<TRegion> regions_;
+    std::unique_ptr<TRegion[], TFree> regions_;
     mutable std::vector<std::int32_t> regionPool_;
     // Per cell: an offset into answers_ (low 24 bits) and the mask for the position in the
     // cell (top 8 bits, beside kResolved): 0 where the whole cell has one answer, 63 where it
