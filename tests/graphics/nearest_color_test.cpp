@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "platform/graphics/nearest_color.h"
 #include "test_support.h"
@@ -67,10 +68,22 @@ TEST(NearestColor, OtherPalettesAndTies) {
 }
 
 TEST(NearestColor, MapPixelsReadsBlueGreenRed) {
-    const std::uint8_t bgr[] = {0, 0, 255, 255, 0, 0, 0, 255, 0};
-    std::uint8_t out[3] = {};
-    TNearestColor::Halftone().MapPixels(bgr, out, 3);
-    EXPECT_EQ(kHalftonePalette[out[0]], (TPaletteEntry{255, 0, 0}));
-    EXPECT_EQ(kHalftonePalette[out[1]], (TPaletteEntry{0, 0, 255}));
-    EXPECT_EQ(kHalftonePalette[out[2]], (TPaletteEntry{0, 255, 0}));
+    // Rows of the halftone palette go through a vector kernel where the processor runs one,
+    // rows of any other palette through the tables.
+    TPalette other{};
+    other.fill({128, 128, 128});
+    other[3] = {255, 0, 0};
+    other[4] = {0, 0, 255};
+    other[5] = {0, 255, 0};
+    const TNearestColor otherMatcher(other);
+    const std::pair<const TNearestColor*, const TPalette*> cases[] = {
+        {&TNearestColor::Halftone(), &kHalftonePalette}, {&otherMatcher, &other}};
+    for (const auto& [matcher, palette] : cases) {
+        const std::uint8_t bgr[] = {0, 0, 255, 255, 0, 0, 0, 255, 0};
+        std::uint8_t out[3] = {};
+        matcher->MapPixels(bgr, out, 3);
+        EXPECT_EQ((*palette)[out[0]], (TPaletteEntry{255, 0, 0}));
+        EXPECT_EQ((*palette)[out[1]], (TPaletteEntry{0, 0, 255}));
+        EXPECT_EQ((*palette)[out[2]], (TPaletteEntry{0, 255, 0}));
+    }
 }
