@@ -57,23 +57,30 @@ void BM_NearestResolveAll(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestResolveAll)->Unit(benchmark::kMillisecond);
 
-// The lookup tables, which single pixels written in 8-bit form go through, and which rows go
-// through where the processor runs no halftone kernel: every pixel of the picture, with every
-// cell it uses worked out already.
-void BM_NearestTableLookup(benchmark::State& state, int which) {
+// Maps every row of the picture to halftone indices with mapRow(bgr, indices, width).
+template <class TMapRow>
+void MapEveryRow(benchmark::State& state, int which, TMapRow mapRow) {
     TBitmap source = Picture(which);
-    const TNearestColor& matcher = TNearestColor::Halftone();
-    matcher.ResolveAll();
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(source.Width()));
     for (auto _ : state) {
         for (int y = 0; y < source.Height(); ++y) {
-            const std::uint8_t* bgr = source.ScanLine(y);
-            for (int x = 0; x < source.Width(); ++x, bgr += 3)
-                indices[static_cast<std::size_t>(x)] = matcher.Find(bgr[2], bgr[1], bgr[0]);
+            mapRow(source.ScanLine(y), indices.data(), source.Width());
             benchmark::DoNotOptimize(indices.data());
         }
     }
     PerPixel(state, source);
+}
+
+// The lookup tables, which single pixels written in 8-bit form go through, and which rows go
+// through where the processor runs no halftone kernel: every pixel of the picture, with every
+// cell it uses worked out already.
+void BM_NearestTableLookup(benchmark::State& state, int which) {
+    const TNearestColor& matcher = TNearestColor::Halftone();
+    matcher.ResolveAll();
+    MapEveryRow(state, which, [&](const std::uint8_t* bgr, std::uint8_t* indices, int width) {
+        for (int x = 0; x < width; ++x, bgr += 3)
+            indices[x] = matcher.Find(bgr[2], bgr[1], bgr[0]);
+    });
 }
 BENCHMARK_CAPTURE(BM_NearestTableLookup, photo, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_NearestTableLookup, 4k, 1)->Unit(benchmark::kMicrosecond);
@@ -94,20 +101,12 @@ BENCHMARK_CAPTURE(BM_Convert24To8, 4k, 1)->Unit(benchmark::kMicrosecond);
 
 // The narrower kernel alone, which processors without AVX-512 get.
 void BM_HalftoneKernelAvx2(benchmark::State& state, int which) {
-    TBitmap source = Picture(which);
     const THalftoneKernel kernel = HalftoneKernelAvx2();
     if (!kernel) {
         state.SkipWithError("this processor lacks AVX2");
         return;
     }
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(source.Width()));
-    for (auto _ : state) {
-        for (int y = 0; y < source.Height(); ++y) {
-            kernel(source.ScanLine(y), indices.data(), source.Width());
-            benchmark::DoNotOptimize(indices.data());
-        }
-    }
-    PerPixel(state, source);
+    MapEveryRow(state, which, kernel);
 }
 BENCHMARK_CAPTURE(BM_HalftoneKernelAvx2, photo, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HalftoneKernelAvx2, 4k, 1)->Unit(benchmark::kMicrosecond);

@@ -5,10 +5,10 @@
 // instructions; everything here has internal linkage, so no function compiled for one set of
 // instructions can stand in for another's.
 //
-// The halftone palette is a 6 x 6 x 6 cube, a ramp of 20 greys and 20 other entries, 10 of
-// them repeats. The nearest entry is the best of a few candidates, each found by arithmetic:
-// the cube entry nearest in every channel, the grey nearest to the channels' sum, the nearest
-// corner of the cube of 0 and 128 (seven entries sit there), and five entries found one by
+// The halftone palette is a 6 x 6 x 6 cube, a ramp of 20 greys and 20 other entries, 7 of
+// them repeats of cube entries. The nearest entry is the best of a few candidates, each found by
+// arithmetic: the cube entry nearest in every channel, the grey nearest to the channels' sum, the
+// nearest corner of the cube of 0 and 128 (seven entries sit there), and five entries found one by
 // one where a run of pixels comes near them. Distances stay in 16 bits: none that can beat
 // the cube's (at most 3 x 25^2) is larger, and the larger ones saturate, so they still lose.
 
@@ -113,10 +113,11 @@ constexpr bool CubeAndRampHold() {
 }
 static_assert(CubeAndRampHold());
 
-// An entry beats the cube's answer only within 3 x 25^2 of the pixel, so only where every
-// channel is within kReach of it.
+// The farthest the nearest cube entry can be: 25 in every channel. An entry beats the cube's
+// answer only within that of the pixel, so only where every channel is within kReach of it.
+constexpr int kCubeFarthest = 3 * 25 * 25;
 constexpr int kReach = 43;
-static_assert(kReach * kReach <= 3 * 25 * 25 && (kReach + 1) * (kReach + 1) > 3 * 25 * 25);
+static_assert(kReach * kReach <= kCubeFarthest && (kReach + 1) * (kReach + 1) > kCubeFarthest);
 constexpr int kFar = 32767;
 
 struct TSpot {
@@ -214,7 +215,7 @@ void MapStep(const std::uint8_t* bgr, std::uint8_t* out, const TCandidate<V>* ot
     TVector spread =
         V::AddSaturated(V::AddSaturated(V::Mul(drg, drg), V::Mul(dgb, dgb)), V::Mul(dbr, dbr));
     spread = V::MinUnsigned(spread, V::Splat(30000));
-    if (V::Any(V::Greater(V::Splat(3 * 25 * 25 * 3 + 1), spread))) {
+    if (V::Any(V::Greater(V::Splat(3 * kCubeFarthest + 1), spread))) {
         const TVector sum = V::Add(V::Add(r, g), b);
         const TVector k0 =
             V::Min(V::Max(V::MulHigh(sum, V::Splat(1799)), V::Splat(1)), V::Splat(19));
@@ -227,7 +228,8 @@ void MapStep(const std::uint8_t* bgr, std::uint8_t* out, const TCandidate<V>* ot
         const TVector e1 = V::Sub(sum, V::Mul(level(k1), V::Splat(3)));
         const TVector d0 = V::Mul(e0, e0), d1 = V::Mul(e1, e1);
         const auto second = V::Greater(d0, d1);
-        // A third, exactly: the sum is a multiple of 3 wherever a grey can win.
+        // A third, exact: spread + (sum - 3 x level)^2 is 3 x the distance wherever the spread
+        // was not cut short, and where it was no grey can win.
         const TVector grey = V::MulHigh(V::AddSaturated(spread, V::Min(d0, d1)), V::Splat(21846));
         KeepNearer<V>(best, index, grey, V::Add(V::Select(second, k0, k1), V::Splat(225)));
     }

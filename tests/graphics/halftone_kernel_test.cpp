@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -31,9 +30,8 @@ class HalftoneKernel : public testing::TestWithParam<TKernelCase> {
 
 // The tables' answer, which the matcher's own tests hold against a brute-force search.
 std::uint8_t TableAnswer(int r, int g, int b) {
-    static const auto matcher = std::make_unique<TNearestColor>(kHalftonePalette);
-    return matcher->Find(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                         static_cast<std::uint8_t>(b));
+    return TNearestColor::Halftone().Find(
+        static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
 }
 
 }  // namespace
